@@ -876,6 +876,24 @@ TEST_F(Views, PublishingProposesAWebFolderBesideTheSeasonAndStaysOpenAfterARefus
     EXPECT_TRUE(m_user.questions.last().contains(QStringLiteral("Chcete ho zobraziť?")));
     EXPECT_EQ(QDir(season + QStringLiteral("/dokumenty")).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("list.txt")});
+    // The next time the dialog proposes the folder the site went into; a host's address and user are
+    // kept from a publishing to it, its password never.
+    m_settings->SetLastSiteTarget(m_doc.FilePath(),
+                                  {true, season + QStringLiteral("/verejne/web-2026"),
+                                   QStringLiteral("ftp://obfz.sk/web"), QStringLiteral("sekretar")});
+    WithDialog<CPublikovanieDialog>(
+        [this] { m_frame->RunCommand(kPrikazPublikovat); },
+        [&](CPublikovanieDialog* d) {
+            EXPECT_TRUE(d->ToServer());
+            EXPECT_EQ(d->Folder(), QDir(season).filePath(QStringLiteral("verejne/web-2026")));
+            EXPECT_EQ(d->ServerEdit()->text(), QStringLiteral("ftp://obfz.sk/web"));
+            EXPECT_EQ(d->UserEdit()->text(), QStringLiteral("sekretar"));
+            EXPECT_TRUE(d->PasswordEdit()->text().isEmpty());
+            d->PasswordEdit()->setText(QStringLiteral("tajne"));
+            d->ServerEdit()->setText(QStringLiteral("ftp://iny:heslo@obfz.sk/web2"));
+            EXPECT_EQ(d->ServerAddress(), QStringLiteral("ftp://iny@obfz.sk/web2"));
+            d->reject();
+        });
 
     // The site's settings: an address that is none is said in the dialog; a good one is kept.
     LogIn();
